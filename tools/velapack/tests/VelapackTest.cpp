@@ -10,6 +10,7 @@
 #include "installer/package/Package.h"
 #include "installer/package/PackageWriter.h"
 #include "installer/package/SetupScript.h"
+#include "installer/package/Trailer.h"
 #include "installer/wizard/core/tests/BmpFile.h"
 #include "tools/velapack/Description.h"
 
@@ -170,6 +171,7 @@ TEST_F(Velapack, ExtractTakesThePicturesOnlyWhenTheInstallerReadsThem)
     const std::size_t at = installer.find("[WelPic]");
     ASSERT_NE(at, std::string::npos);
     installer.replace(at + 268, 20, "99999999            ");  // never read without welcome pages
+    installer.resize(installer.size() - vela::kTrailerSize);  // laid out by hand: no integrity trailer
     WriteFile(dir / "setup.exe", installer);
 
     ASSERT_EQ(Tool({"--verify", P("setup.exe")}), 0) << err;
@@ -401,4 +403,64 @@ TEST(Description, FoldersThatNothingCreatesAreNamed)
     missing = velapack::MissingFolders(d);
     ASSERT_EQ(missing.size(), 3u);
     EXPECT_NE(missing[2].find("program group"), std::string::npos);
+}
+
+TEST_F(Velapack, VerifyChecksTheIntegrityTrailer)
+{
+    ASSERT_EQ(BuildWith(kDescription), 0) << err;
+    const std::string installer = ReadFile(dir / "setup.exe");
+    const std::string package = installer.substr(velapack::kDefaultPackageOffset);
+    ASSERT_GT(package.size(), vela::kTrailerSize);
+    ASSERT_EQ(package.substr(package.size() - vela::kTrailerSize, 8), "VELASUM1");
+    ASSERT_EQ(Tool({"--verify", P("setup.exe")}), 0) << err;
+    EXPECT_NE(out.find("the integrity trailer matches"), std::string::npos) << out;
+
+    // One flipped byte in a stored file: every number still fits, only the
+    // trailer tells.
+    std::string flipped = installer;
+    flipped[installer.size() - vela::kTrailerSize - 1000] ^= 0x20;
+    WriteFile(dir / "setup.exe", flipped);
+    EXPECT_EQ(Tool({"--verify", P("setup.exe")}), 1);
+    EXPECT_NE(err.find("CRC-32"), std::string::npos) << err;
+
+    WriteFile(dir / "setup.exe", installer.substr(0, installer.size() - 10));
+    EXPECT_EQ(Tool({"--verify", P("setup.exe")}), 1);
+    EXPECT_NE(err.find("cut short"), std::string::npos) << err;
+
+    WriteFile(dir / "setup.exe", installer.substr(0, installer.size() - vela::kTrailerSize));
+    EXPECT_EQ(Tool({"--verify", P("setup.exe")}), 0) << err;
+    EXPECT_NE(out.find("no integrity trailer"), std::string::npos) << out;
+}
+
+TEST_F(Velapack, SigningOptionsAreCheckedBeforeAnythingIsBuilt)
+{
+    WriteFile(dir / "cert.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n");
+    WriteFile(dir / "key.pem", "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n");
+    WriteFile(dir / "pass.txt", "secret\n");
+    const std::vector<std::string> build = {P("setup.txt"), "--stub", P("stub.exe"), "-o", P("setup.exe")};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = build;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Tool(args);
+    };
+#ifdef _WIN32
+    // The Windows tool has no osslsigncode to run: it refuses at once.
+    EXPECT_EQ(with({"--sign", P("cert.pem"), "--key", P("key.pem")}), 2);
+    EXPECT_NE(err.find("osslsigncode"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "setup.exe"));
+    return;
+#endif
+    EXPECT_EQ(with({"--sign", P("cert.pem")}), 2);
+    EXPECT_NE(err.find("--key"), std::string::npos) << err;
+    EXPECT_EQ(with({"--sign", P("missing.pem"), "--key", P("key.pem")}), 2);
+    EXPECT_EQ(with({"--sign", P("cert.pem"), "--key", P("key.pem"), "--pass-file", P("pass.txt"), "--pass-env",
+                    "HOME"}),
+              2);
+    EXPECT_EQ(with({"--sign", P("cert.pem"), "--key", P("key.pem"), "--pass-env", "VELAPACK_UNSET_VARIABLE"}), 2);
+    EXPECT_EQ(with({"--key", P("key.pem")}), 2) << "a key without --sign";
+    EXPECT_FALSE(fs::exists(dir / "setup.exe"));
+
+    // A stub that is no PE file cannot be signed: no installer is left.
+    EXPECT_EQ(with({"--sign", P("cert.pem"), "--key", P("key.pem")}), 1);
+    EXPECT_FALSE(fs::exists(dir / "setup.exe"));
 }
