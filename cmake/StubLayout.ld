@@ -2,7 +2,8 @@
    layout for a 32-bit Windows program (i686-w64-mingw32-ld --verbose) with two
    changes that save the file a section and its padding each:
    - read-only data sits in .text, after the code. It stays read-only (.text
-     is not writable); only the code's section is executable.
+     is not writable), though executable like the code beside it; the
+     writable .data stays apart and is never executable.
    - no .eh_frame: the stub is built without exceptions or unwind tables, and
      the few runtime functions that still carry unwind information are never
      unwound through (no unwinder is linked: StubRuntimeCheck.cmake).
